@@ -1,6 +1,8 @@
 #include "comun/basesprueba.h"
 
+#include "store/basedelprograma.h"
 #include "store/conexionqt.h"
+#include "store/direccionbd.h"
 #include "store/dialectosql.h"
 #include "store/semejanza.h"
 
@@ -204,6 +206,34 @@ TEST_P(ConexionEnMotor, ErrorDeSintaxisDaLaRazonDelMotor)
     } catch (const ErrorBaseDatos &e) {
         EXPECT_TRUE(e.descripcion().contains(QStringLiteral("nohaytabla"), Qt::CaseInsensitive)) << e.what();
     }
+}
+
+// A PostgreSQL address: the password written in it or as ?password=, percent-decoded; a
+// schema that is a plain name only; and neither password shown back.
+TEST(DireccionBD, ClaveEsquemaYLoQueSeMuestra)
+{
+    const DireccionBD a = DireccionBD::Leer(QStringLiteral("postgresql://ana:se%23cre%40ta@srv:5433/libros?schema=contab"));
+    EXPECT_EQ(a.usuario, QStringLiteral("ana"));
+    EXPECT_EQ(a.clave, QStringLiteral("se#cre@ta"));
+    EXPECT_EQ(a.puerto, 5433);
+    EXPECT_EQ(a.base, QStringLiteral("libros"));
+    EXPECT_EQ(a.esquema, QStringLiteral("contab"));
+    EXPECT_EQ(DireccionBD::Leer(QStringLiteral("postgresql://ana@srv/libros?password=p%40ss")).clave, QStringLiteral("p@ss"));
+
+    for (const char *bueno : {"", "public", "_contab_2026", "año"})
+        EXPECT_TRUE(DireccionBD::EsquemaValido(QString::fromUtf8(bueno))) << bueno;
+    for (const char *malo : {"public;dbname=otra", "2026", "a b", "a-b", "x'"})
+        EXPECT_FALSE(DireccionBD::EsquemaValido(QString::fromUtf8(malo))) << malo;
+    try {
+        ConexionQt::Abrir(DireccionBD::Leer(QStringLiteral("postgresql://ana@localhost/libros?schema=public;dbname=otra")));
+        ADD_FAILURE() << "se aceptó el esquema";
+    } catch (const ErrorBaseDatos &e) {
+        EXPECT_TRUE(e.descripcion().contains(QStringLiteral("no es un nombre válido"))) << e.what();
+    }
+
+    const QString visible = DireccionVisible(QStringLiteral("postgresql://ana:secreta@srv/libros?password=otra&schema=contab"));
+    EXPECT_FALSE(visible.contains(QStringLiteral("secreta")) || visible.contains(QStringLiteral("otra"))) << visible.toStdString();
+    EXPECT_TRUE(visible.contains(QStringLiteral("schema=contab"))) << visible.toStdString();
 }
 
 // The matcher alone: wildcards that have to go back, the escape, and what is no match.
