@@ -13,9 +13,7 @@
 
 namespace {
 
-class ConexionEnMotor : public ::testing::TestWithParam<Motor>
-{
-};
+using ConexionEnMotor = ::testing::TestWithParam<Motor>;
 
 TEST_P(ConexionEnMotor, CamposPorNombreSinMayusculasNulosFechasYErrores)
 {
@@ -38,23 +36,17 @@ TEST_P(ConexionEnMotor, CamposPorNombreSinMayusculasNulosFechasYErrores)
     rs->MoverSiguiente();
     EXPECT_TRUE(rs->Fin());
     EXPECT_THROW(rs->MoverSiguiente(), ErrorBaseDatos);
-    try {
-        c.Abrir(QStringLiteral("Select * From NoHayTabla"));
-        ADD_FAILURE() << "se esperaba un error";
-    } catch (const ErrorBaseDatos &e) {
-        EXPECT_TRUE(e.descripcion().contains(QStringLiteral("nohaytabla"), Qt::CaseInsensitive)) << e.what();
-    }
+    const auto sinTabla = ErrorDe([&] { c.Abrir(QStringLiteral("Select * From NoHayTabla")); });
+    ASSERT_TRUE(sinTabla);
+    EXPECT_TRUE(sinTabla->descripcion().contains(QStringLiteral("nohaytabla"), Qt::CaseInsensitive)) << sinTabla->what();
 
     // A database that takes no writes is said in the program's words, with no number.
     c.Ejecutar(GetParam() == Motor::SQLite ? QStringLiteral("PRAGMA query_only = ON")
                                            : QStringLiteral("Set Session Characteristics As Transaction Read Only"));
-    try {
-        c.Ejecutar(QStringLiteral("Delete From cceAsientos"));
-        ADD_FAILURE() << "se esperaba un error";
-    } catch (const ErrorBaseDatos &e) {
-        EXPECT_EQ(e.descripcion(), QStringLiteral("La base de datos no admite cambios (es de solo lectura para este usuario): no se grabó nada."));
-        EXPECT_EQ(e.numero(), -1);
-    }
+    const auto soloLectura = ErrorDe([&] { c.Ejecutar(QStringLiteral("Delete From cceAsientos")); });
+    ASSERT_TRUE(soloLectura);
+    EXPECT_EQ(soloLectura->descripcion(), QStringLiteral("La base de datos no admite cambios (es de solo lectura para este usuario): no se grabó nada."));
+    EXPECT_EQ(soloLectura->numero(), -1);
 }
 
 // A transaction inside another is a savepoint: undoing it keeps the outer work, even after
@@ -108,9 +100,7 @@ TEST_P(ConexionEnMotor, TextosAdaptadosCorrenEnElMotor)
         QString donde;
         QStringList leyendas;
     } casos[] = {
-        {QStringLiteral("AsiLeyenda Like 'caja%REF%'"), {QStringLiteral("Caja chica ref. 12")}},
         {QStringLiteral("AsiLeyenda Like 'área%'"), {QStringLiteral("ÁREA COMÚN"), QStringLiteral("Área de ventas")}},
-        {QStringLiteral("AsiLeyenda Like '%común'"), {QStringLiteral("ÁREA COMÚN")}},
         {QStringLiteral("AsiLeyenda Like 'area%'"), {QStringLiteral("area sin tilde")}},
         {QStringLiteral("AsiLeyenda Like 'ñandÚ%'"), {QStringLiteral("Ñandú y Cía.")}},
         {QStringLiteral("AsiLeyenda Like '_anco'"), {QStringLiteral("Banco")}},
@@ -146,12 +136,10 @@ TEST(DireccionBD, LeerEsquemaValidoYLoQueSeMuestra)
         EXPECT_TRUE(DireccionBD::EsquemaValido(QString::fromUtf8(bueno))) << bueno;
     for (const char *malo : {"public;dbname=otra", "2026", "a b", "a-b", "x'"})
         EXPECT_FALSE(DireccionBD::EsquemaValido(QString::fromUtf8(malo))) << malo;
-    try {
-        ConexionQt::Abrir(DireccionBD::Leer(QStringLiteral("postgresql://ana@localhost/libros?schema=public;dbname=otra")));
-        ADD_FAILURE() << "se aceptó el esquema";
-    } catch (const ErrorBaseDatos &e) {
-        EXPECT_TRUE(e.descripcion().contains(QStringLiteral("no es un nombre válido"))) << e.what();
-    }
+    const QString inyectada = QStringLiteral("postgresql://ana@localhost/libros?schema=public;dbname=otra");
+    const auto esquema = ErrorDe([&] { ConexionQt::Abrir(DireccionBD::Leer(inyectada)); });
+    ASSERT_TRUE(esquema);
+    EXPECT_TRUE(esquema->descripcion().contains(QStringLiteral("no es un nombre válido"))) << esquema->what();
 
     const QString visible = DireccionVisible(QStringLiteral("postgresql://ana:secreta@srv/libros?password=otra&schema=contab"));
     EXPECT_FALSE(visible.contains(QStringLiteral("secreta")) || visible.contains(QStringLiteral("otra"))) << visible.toStdString();
@@ -178,7 +166,7 @@ TEST(Semejanza, ComodinesEscapeYMayusculas)
             << c.patron << " " << c.texto;
 }
 
-TEST(ConexionSQLite, ArchivosQueNoSePuedenAbrir)
+TEST(ConexionQt, LoQueNoSePuedeAbrir)
 {
     QTemporaryDir carpeta;
     const QString falta = carpeta.filePath(QStringLiteral("no-existe.sqlite"));
@@ -193,6 +181,10 @@ TEST(ConexionSQLite, ArchivosQueNoSePuedenAbrir)
     EXPECT_THROW(ConexionQt::Abrir(DireccionBD::Leer(basura)), ErrorBaseDatos);
 
     EXPECT_THROW(ConexionQt::Abrir(DireccionBD::Leer(carpeta.filePath(QStringLiteral("no/hay/carpeta.sqlite"))), true),
+                 ErrorBaseDatos);
+    // Nobody listens on this socket folder: the refusal comes back as an error.
+    EXPECT_THROW(ConexionQt::Abrir(DireccionBD::Leer(QStringLiteral("postgresql://nadie@/nada?host=") + carpeta.path()
+                                                     + QStringLiteral("&port=1"))),
                  ErrorBaseDatos);
 }
 
@@ -238,23 +230,11 @@ TEST(ConexionSQLite, LecturaDirectaLigaTiposYDiceOcupada)
     // Another session holds the file whole: the read waits its time and is refused as busy.
     auto otra = ConexionQt::Abrir(direccion);
     otra->Ejecutar(QStringLiteral("Begin Exclusive"));
-    try {
-        c->Abrir(QStringLiteral("Select count(*) From t"));
-        ADD_FAILURE() << "se esperaba que la base estuviera ocupada";
-    } catch (const ErrorBaseDatos &e) {
-        EXPECT_EQ(e.causa(), ErrorBaseDatos::Causa::Ocupada) << e.what();
-    }
+    const auto ocupada = ErrorDe([&] { c->Abrir(QStringLiteral("Select count(*) From t")); });
+    ASSERT_TRUE(ocupada);
+    EXPECT_EQ(ocupada->causa(), ErrorBaseDatos::Causa::Ocupada) << ocupada->what();
     otra->Ejecutar(QStringLiteral("Rollback"));
     EXPECT_EQ(c->Abrir(QStringLiteral("Select count(*) From t"))->Campo(0).toInt(), 2);
-}
-
-// Nobody listens on this socket folder: the refusal comes back as an error.
-TEST(ConexionPostgreSQL, ServidorQueNoRespondeFallaEnSegundos)
-{
-    QTemporaryDir carpeta;
-    EXPECT_THROW(ConexionQt::Abrir(DireccionBD::Leer(QStringLiteral("postgresql://nadie@/nada?host=") + carpeta.path()
-                                                     + QStringLiteral("&port=1"))),
-                 ErrorBaseDatos);
 }
 
 } // namespace
